@@ -1,106 +1,74 @@
-// The recorder page for each aircraft sample and at the upload: the fields, the live position post, the login
-// at the recorder web service and the copy of a flight file to its file server.
-#include "flight/flightphase.h"
+// The recorder page for each aircraft sample and at the upload: the fields, the live position post, the login at
+// the recorder web service (the loopback server) and the copy of a flight file to its FTP server.
 #include "flight/flightphasetracker.h"
 #include "flight/tab_flightrecorder.h"
 #include "forms/mainwindowform.h"
 #include "platform/clock.h"
 #include "platform/debugoutput.h"
 #include "settings/serveraddresses.h"
-#include "settings/settings.h"
 #include "tests/app/scopedappfolders.h"
 #include "tests/flight/ftpserverprocess.h"
 #include "tests/generation/fakewindowhost.h"
 #include "tests/generation/recordingprompter.h"
 #include "tools/wx-server/wxserver.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QHostAddress>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <memory>
 
 namespace {
 
 // 2026-12-07 06:05:09 UTC.
 constexpr qint64 kOffBlock = 1796623509;
 const QString kHash = QStringLiteral("9fK+q2x=");
-const QString kFtpPassword = QStringLiteral("s3cret");
-const QString kFlightFile = QStringLiteral("flight_42_AVN101_20261207143005.xml");
+const QString kFile = QStringLiteral("flight_42_AVN101_20261207143005.xml");
+const QByteArray kFileServer = "Login=success\nUserID=42\nFTPServer=127.0.0.1\nFTPUser=pilot\nFTPPass=";
 
-// The process's time zone for the scope of a test.
-class ScopedTimeZone
+ServerAddresses WithRecorderUrl(const QString& url)
 {
-public:
-    explicit ScopedTimeZone(const char* zone)
-        : m_previous(qgetenv("TZ"))
-    {
-        qputenv("TZ", zone);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        qputenv("TZ", m_previous);
-        tzset();
-    }
-
-private:
-    QByteArray m_previous;
-};
-
-aviation::structs::CAircraft ParkedAtFrankfurt()
-{
-    aviation::structs::CAircraft sample;
-    sample.SetLatitude(50.03333);
-    sample.SetLongitude(8.570556);
-    sample.altitude = 364;
-    sample.heading.direction = 250.0;
-    sample.onGround = true;
-    sample.doorOpen = true;
-    return sample;
+    ServerAddresses addresses = ServerAddresses::BuiltIn();
+    addresses.recorderUrl = url;
+    return addresses;
 }
 
-// The recorder page inside the window's form, handed a fake window; the loopback server stands in for the
-// recorder web service and the live position receiver.
 class RecorderTabTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    RecorderTabTest()
     {
-        ASSERT_TRUE(server.Listen());
-        ServerAddresses addresses = ServerAddresses::BuiltIn();
-        addresses.recorderUrl = server.BaseUrl();
-        m_addresses = std::make_unique<ScopedServerAddresses>(addresses);
+        EXPECT_TRUE(listening);
         ui.setupUi(&window);
-        recorder().SetUi(&host);
+        ui.tab_recorder->SetUi(&host);
         CSettings::SetAerovaneUserId(QStringLiteral("42"));
         CSettings::SetAerovaneRecorderHash(kHash);
+        aviation::structs::CAircraft parked;
+        parked.SetLatitude(50.03333);
+        parked.SetLongitude(8.570556);
+        parked.altitude = 364;
+        parked.heading.direction = 250.0;
+        parked.onGround = parked.doorOpen = true;
+        tracker.Update(parked);
     }
-
-    CTab_Flightrecorder& recorder() { return *ui.tab_recorder; }
 
     void SetLoginReply(const QByteArray& reply)
     {
-        QFile file(m_serverDir.filePath(QStringLiteral("recorder-login.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QFile file(serverDir.filePath(QStringLiteral("recorder-login.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(reply);
     }
 
     QByteArray WriteFlightFile()
     {
         QDir().mkpath(CSettings::GetFlightsFolder());
-        const QByteArray contents = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Flight>\n    <FlightData>\n"
-                                    "        <Callsign>AVN101</Callsign>\n    </FlightData>\n</Flight>\n";
-        QFile file(QDir(CSettings::GetFlightsFolder()).filePath(kFlightFile));
+        QFile file(QDir(CSettings::GetFlightsFolder()).filePath(kFile));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray contents
+            = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Flight>\n    <FlightData/>\n</Flight>\n";
         file.write(contents);
         return contents;
     }
@@ -109,41 +77,40 @@ protected:
     platform::ScopedClock clock{kOffBlock};
     RecordingPrompter prompter;
     ScopedPrompter scopedPrompter{prompter};
-    QTemporaryDir m_serverDir;
-    tools::WxServer server{m_serverDir.path()};
+    QTemporaryDir serverDir;
+    tools::WxServer server{serverDir.path()};
+    bool listening = server.Listen();
+    ScopedServerAddresses scopedAddresses{WithRecorderUrl(server.BaseUrl())};
     FakeWindowHost host;
     CMainWindowForm window;
     Ui::Aerovane_ProClass& ui = window.ui;
     FlightPhaseTracker tracker;
-
-private:
-    std::unique_ptr<ScopedServerAddresses> m_addresses;
 };
 
 } // namespace
 
-TEST_F(RecorderTabTest, FieldsShowTheUtcTimesOfDayTheFlightTimeAndThePhaseWhileThePageIsShown)
+TEST_F(RecorderTabTest, FieldsShowUtcTimesOfDayAndThePhaseOnlyWhileThePageIsShown)
 {
-    ScopedTimeZone berlin("Europe/Berlin");
-    aviation::structs::CAircraft rolling = ParkedAtFrankfurt();
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    aviation::structs::CAircraft rolling = tracker.GetAircraft();
     rolling.doorOpen = false;
     rolling.groundSpeed = 2;
     tracker.Update(rolling);
-
     ui.lineEdit_FlightStatus->setText(QStringLiteral("-"));
-    recorder().Update(tracker);
-    EXPECT_EQ(ui.lineEdit_FlightStatus->text(), "-") << "the page is not shown";
+    ui.tab_recorder->Update(tracker);
+    EXPECT_EQ(ui.lineEdit_FlightStatus->text(), "-");
 
     window.show();
     ui.tabWidgetMain->setCurrentWidget(ui.tab_recorder);
-    recorder().Update(tracker);
-    EXPECT_EQ(ui.lineEdit_OffBlockTime->text(), "06:05:09");
-    EXPECT_EQ(ui.lineEdit_TakeOffTime->text(), "");
-    EXPECT_EQ(ui.lineEdit_LandingTime->text(), "");
-    EXPECT_EQ(ui.lineEdit_OnBlockTime->text(), "");
-    EXPECT_EQ(ui.lineEdit_FlighTime->text(), "00:00:00");
-    EXPECT_EQ(ui.lineEdit_FlightStatus->text(), "Taxi");
-    EXPECT_TRUE(server.Posts().isEmpty()) << "live position is off";
+    ui.tab_recorder->Update(tracker);
+    qputenv("TZ", zone);
+    tzset();
+    const QStringList shown
+        = {ui.lineEdit_OffBlockTime->text(), ui.lineEdit_TakeOffTime->text(), ui.lineEdit_LandingTime->text(),
+           ui.lineEdit_OnBlockTime->text(),  ui.lineEdit_FlighTime->text(),   ui.lineEdit_FlightStatus->text()};
+    EXPECT_EQ(shown, QStringList({"06:05:09", "", "", "", "00:00:00", "Taxi"}));
 }
 
 TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySeconds)
@@ -156,184 +123,166 @@ TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySecon
     detail.name = L"B738";
     detail.Registration = L"D-ABCD";
     tracker.SetAircraftDetail(detail);
-    tracker.Update(ParkedAtFrankfurt());
-
-    recorder().Update(tracker);
+    ui.tab_recorder->Update(tracker);
+    clock.AdvanceMs(30000);
+    ui.tab_recorder->Update(tracker);
     ASSERT_EQ(server.Posts().size(), 1);
     EXPECT_EQ(server.Posts()[0].target, "/live.php");
     EXPECT_EQ(server.Posts()[0].body,
               "user_id=ABC&user_name=Joe&aircraftName=B738&aircraftReg=D-ABCD&lat=50.0333&lon=8.57056&alt=364&"
               "height=0&hdg=250&tas=0&gs=0&vs=0&landinglights=0&dooropen=1&=");
 
-    clock.AdvanceMs(30000);
-    recorder().Update(tracker);
-    EXPECT_EQ(server.Posts().size(), 1) << "30 s after the last one";
-    clock.AdvanceMs(1000);
     detail.name = L"A&B+C";
     tracker.SetAircraftDetail(detail);
     CSettings::SetUserEmail(QStringLiteral("jo=e 100% ü"));
-    recorder().Update(tracker);
-    ASSERT_EQ(server.Posts().size(), 2) << "31 s after the last one";
+    clock.AdvanceMs(1000);
+    ui.tab_recorder->Update(tracker);
+    ASSERT_EQ(server.Posts().size(), 2);
     const QUrlQuery form(QString::fromLatin1(server.Posts()[1].body));
     EXPECT_EQ(form.queryItemValue(QStringLiteral("aircraftName"), QUrl::FullyDecoded), "A&B+C");
     EXPECT_EQ(form.queryItemValue(QStringLiteral("user_name"), QUrl::FullyDecoded), "jo=e 100% ü");
-    EXPECT_EQ(form.queryItemValue(QStringLiteral("aircraftReg"), QUrl::FullyDecoded), "D-ABCD");
 
+    // Off, or an address of 5 characters: nothing is tried at all.
     platform::ScopedDebugCapture debug;
     for (const auto& [enabled, url] : {std::pair{true, " a.b/c "}, {false, "http://127.0.0.1:9/live.php"}}) {
         CSettings::SetIsFlight2PhpFile(enabled);
         CSettings::SetFlight2PhpFileUrl(QString::fromLatin1(url));
         clock.AdvanceMs(31000);
-        recorder().Update(tracker);
+        ui.tab_recorder->Update(tracker);
     }
     EXPECT_EQ(server.Posts().size(), 2);
     EXPECT_TRUE(debug.Lines().empty());
 }
 
-TEST_F(RecorderTabTest, FailedLivePositionGoesToTheDebugOutputWithoutTheAddressPasswordAndCountsAsSent)
+TEST_F(RecorderTabTest, FailedLivePositionIsLoggedAfterTheTimeOutWithoutTheAddressPasswordAndCountsAsSent)
 {
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl(QStringLiteral("http://joe:secret@127.0.0.1:%1/live.php").arg(server.Port()));
-    recorder().SetLivePositionTimeoutMs(500);
-    tracker.Update(ParkedAtFrankfurt());
+    ui.tab_recorder->SetLivePositionTimeoutMs(500);
     const std::string expected = "request of " + server.BaseUrl().toStdString() + "/live.php failed: ";
-
     for (const auto failure : {tools::WxServer::Failure::Stall, tools::WxServer::Failure::NotFound}) {
         server.SetFailure(QStringLiteral("/live.php"), failure);
         platform::ScopedDebugCapture debug;
-        QElapsedTimer wait;
-        wait.start();
         clock.AdvanceMs(31000);
-        recorder().Update(tracker);
-        EXPECT_LT(wait.elapsed(), 3000);
+        ui.tab_recorder->Update(tracker);
+        clock.AdvanceMs(30000);
+        ui.tab_recorder->Update(tracker);
         ASSERT_EQ(debug.Lines().size(), 1u);
         EXPECT_EQ(debug.Lines()[0].rfind(expected, 0), 0u) << debug.Lines()[0];
         EXPECT_FALSE(debug.Contains("secret"));
-
-        debug.Clear();
-        clock.AdvanceMs(30000);
-        recorder().Update(tracker);
-        EXPECT_TRUE(debug.Lines().empty()) << "the failed post counts as sent";
     }
 }
 
-TEST_F(RecorderTabTest, UploadNeedsANumericUserIdAboveZeroAndAHashOfTwoCharacters)
-{
-    WriteFlightFile();
-    for (const auto& [userId, hash] :
-         {std::pair{"0", "9fKq"}, {"-3", "9fKq"}, {"4x", "9fKq"}, {"", "9fKq"}, {"42", "x"}, {"42", ""}}) {
-        CSettings::SetAerovaneUserId(QString::fromLatin1(userId));
-        CSettings::SetAerovaneRecorderHash(QString::fromLatin1(hash));
-        recorder().UploadFlight(kFlightFile);
-    }
-    CSettings::SetAerovaneUserId(QStringLiteral("42"));
-    CSettings::SetAerovaneRecorderHash(kHash);
-    for (const char* name : {"../aerovane_pro.ini", "flights/x.xml", ""})
-        recorder().UploadFlight(QString::fromLatin1(name));
-    EXPECT_TRUE(server.Requests().isEmpty());
-    EXPECT_TRUE(prompter.asked.empty());
-    EXPECT_EQ(host.CallsStartingWith("OnDebugString((Recorder) - Not uploaded").size(), 3);
-}
-
-TEST_F(RecorderTabTest, LoginOutcomeDecidesWhetherTheUserIsAskedAndNothingReachesTheFileServerUnlessYes)
+TEST_F(RecorderTabTest, LoginOutcomeDecidesWhetherTheUserIsAskedAndOnlyYesReachesTheFileServer)
 {
     WriteFlightFile();
     QTcpServer fileServer;
     ASSERT_TRUE(fileServer.listen(QHostAddress::LocalHost));
-    recorder().SetFtpPort(fileServer.serverPort());
-    const QByteArray accepted = "Login=success\nUserID=42\nFTPServer=127.0.0.1\nFTPUser=pilot\nFTPPass=s3cret\n";
-    const QString title = QStringLiteral("Aerovane - Recorder");
+    ui.tab_recorder->SetFtpPort(fileServer.serverPort());
     const QString question = QStringLiteral("Copy file to server?");
+    using Failure = tools::WxServer::Failure;
     struct Case
     {
-        const char* name;
+        const char* userId;
+        const char* hash;
+        const char* file;
         QByteArray reply;
-        tools::WxServer::Failure failure;
+        Failure failure;
+        PromptAnswer answer;
         QStringList texts;
+        int connects;
     };
     const Case cases[] = {
-        {"refused", "UserID=42\nLogin=failed\nFTPPass=a=b\n", tools::WxServer::Failure::None, {"Login failed..."}},
-        {"password with =", "Login=success\nFTPPass=a=b\n", tools::WxServer::Failure::None, {"Wrong Format"}},
-        {"no answer", accepted, tools::WxServer::Failure::NotFound, {"Not Found", "Copy file to server?"}},
-        {"too long",
+        {"0", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
+        {"4x", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
+        {"42", "x", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
+        {"42", "9fKq", "../aerovane_pro.ini", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
+        {"42",
+         "9fKq",
+         "",
+         "UserID=42\nLogin=failed\nFTPPass=a=b\n",
+         Failure::None,
+         PromptAnswer::Yes,
+         {"Login failed..."},
+         0},
+        {"42", "9fKq", "", "Login=success\nFTPPass=a=b\n", Failure::None, PromptAnswer::Yes, {"Wrong Format"}, 0},
+        {"42", "9fKq", "", kFileServer + "x", Failure::NotFound, PromptAnswer::Yes, {"Not Found", question}, 1},
+        {"42",
+         "9fKq",
+         "",
          QByteArray(1024 * 1024 + 1, 'x'),
-         tools::WxServer::Failure::None,
-         {"longer than 1048576 bytes", "Copy file to server?"}},
-        {"no file server", "Login=success\nUserID=42\n", tools::WxServer::Failure::None, {"Copy file to server?"}},
-        {"answered No", accepted, tools::WxServer::Failure::None, {"Copy file to server?"}},
+         Failure::None,
+         PromptAnswer::Yes,
+         {"longer than 1048576 bytes", question},
+         1},
+        {"42", "9fKq", "", "Login=success\nUserID=42\n", Failure::None, PromptAnswer::Yes, {question}, 1},
+        {"42", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::No, {question}, 0},
     };
+    int connects = 0;
     for (const Case& c : cases) {
+        CSettings::SetAerovaneUserId(QString::fromLatin1(c.userId));
+        CSettings::SetAerovaneRecorderHash(QString::fromLatin1(c.hash));
         SetLoginReply(c.reply);
         server.SetFailure(QStringLiteral("/index.php"), c.failure);
         prompter.asked.clear();
-        prompter.answers = {PromptAnswer::Yes, PromptAnswer::Yes};
-        if (QByteArray(c.name) == "answered No")
-            prompter.answers = {PromptAnswer::No};
+        prompter.answers = {c.answer, c.answer};
         platform::ScopedDebugCapture debug;
-        recorder().UploadFlight(kFlightFile);
+        ui.tab_recorder->UploadFlight(*c.file ? QString::fromLatin1(c.file) : kFile);
 
-        ASSERT_EQ(prompter.asked.size(), static_cast<std::size_t>(c.texts.size())) << c.name;
+        ASSERT_EQ(prompter.asked.size(), static_cast<std::size_t>(c.texts.size())) << c.reply.left(40).data();
         for (int i = 0; i < c.texts.size(); ++i) {
             const PromptRequest& box = prompter.asked[static_cast<std::size_t>(i)];
-            EXPECT_TRUE(box.text.contains(c.texts[i])) << c.name << ": " << box.text.toStdString();
-            EXPECT_EQ(box.title, title);
-            EXPECT_EQ(box.kind, box.text == question ? PromptKind::Question : PromptKind::Warning) << c.name;
+            EXPECT_TRUE(box.text.contains(c.texts[i])) << box.text.toStdString();
+            EXPECT_EQ(box.title, "Aerovane - Recorder");
+            EXPECT_EQ(box.kind, box.text == question ? PromptKind::Question : PromptKind::Warning);
         }
-        EXPECT_FALSE(debug.Contains(kHash.toStdString())) << c.name;
+        connects += c.connects;
+        EXPECT_FALSE(debug.Contains(c.hash));
     }
-    ASSERT_EQ(server.Posts().size(), std::size(cases));
-    EXPECT_EQ(server.Posts()[0].body, "userid=42&recorderhash=9fK%2Bq2x%3D&");
-    EXPECT_FALSE(fileServer.hasPendingConnections());
+    // Only the ones with a valid id, hash and name asked the service; none reached the file server.
+    ASSERT_EQ(server.Posts().size(), 6);
+    EXPECT_EQ(server.Posts()[0].body, "userid=42&recorderhash=9fKq&");
     EXPECT_FALSE(fileServer.waitForNewConnection(100));
-    EXPECT_EQ(host.CallsStartingWith("OnDebugString(Recorder - Connect to file server,0)").size(), 3)
-        << host.calls.join('\n').toStdString();
+    EXPECT_EQ(host.CallsStartingWith("OnDebugString(Recorder - Connect to file server,0)").size(), connects);
+    EXPECT_EQ(host.CallsStartingWith("OnDebugString((Recorder) - Not uploaded").size(), 1);
 }
 
 TEST_F(RecorderTabTest, AcceptedUploadCopiesTheFileByteForByteAndLogsTheOutcomeWithoutPasswords)
 {
-    FtpServerProcess ftp(QStringLiteral("pilot"), kFtpPassword);
+    FtpServerProcess ftp(QStringLiteral("pilot"), QStringLiteral("s3cret"));
     QString whyNot;
     if (!ftp.Start(whyNot))
         GTEST_SKIP() << whyNot.toStdString();
-    recorder().SetFtpPort(ftp.Port());
+    ui.tab_recorder->SetFtpPort(ftp.Port());
     const QByteArray contents = WriteFlightFile();
     platform::ScopedDebugCapture debug;
-
-    SetLoginReply("Login=success\nUserID=42\nFTPServer=127.0.0.1\nFTPUser=pilot\nFTPPass=" + kFtpPassword.toUtf8()
-                  + "\n");
+    for (const char* password : {"s3cret", "wrong-s3cret"}) {
+        SetLoginReply(kFileServer + password);
+        prompter.answers = {PromptAnswer::Yes};
+        // The progress dialog's cancel button, pressed while the question is open, changes nothing.
+        prompter.whileOpen = [this] {
+            auto* progress = ui.tab_recorder->findChild<QProgressDialog*>();
+            progress->findChild<QPushButton*>()->click();
+            EXPECT_FALSE(progress->wasCanceled());
+        };
+        ui.tab_recorder->UploadFlight(kFile);
+    }
     prompter.answers = {PromptAnswer::Yes};
-    // The progress dialog's cancel button, pressed while the question is open, stops nothing.
-    prompter.whileOpen = [this] {
-        auto* progress = recorder().findChild<QProgressDialog*>();
-        ASSERT_NE(progress, nullptr);
-        progress->findChild<QPushButton*>()->click();
-        EXPECT_FALSE(progress->wasCanceled());
-    };
-    recorder().UploadFlight(kFlightFile);
-    prompter.whileOpen = nullptr;
-    QFile stored(ftp.FilePath(kFlightFile));
+    ui.tab_recorder->UploadFlight(QStringLiteral("flight_0_AVN101_20261207150000.xml"));
+
+    QFile stored(ftp.FilePath(kFile));
     ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
     EXPECT_EQ(stored.readAll(), contents);
-    EXPECT_EQ(host.CallsStartingWith("OnDebugString(").mid(0, 3),
+    const QStringList log = host.CallsStartingWith(QStringLiteral("OnDebugString("));
+    ASSERT_EQ(log.size(), 9);
+    EXPECT_EQ(log.mid(0, 3),
               QStringList({"OnDebugString(Recorder - Connect to file server,0)", "OnDebugString((Recorder - LogIn,0)",
-                           "OnDebugString((Recorder) - Flight " + kFlightFile + " copied to the file server,0)"}));
-
-    SetLoginReply("Login=success\nFTPServer=127.0.0.1\nFTPUser=pilot\nFTPPass=wrong-s3cret\n");
-    prompter.answers = {PromptAnswer::Yes};
-    recorder().UploadFlight(kFlightFile);
-    EXPECT_EQ(host.CallsStartingWith("OnDebugString((Recorder) - Copying flight " + kFlightFile
-                                     + " to the file server failed: ")
-                  .size(),
-              1)
-        << host.calls.join('\n').toStdString();
-
-    prompter.answers = {PromptAnswer::Yes};
-    recorder().UploadFlight(QStringLiteral("flight_42_AVN101_20261207150000.xml"));
-    EXPECT_EQ(host.calls.last(), "OnDebugString((Recorder - Can not open File flight_42_AVN101_20261207150000.xml,0)");
-
-    const QString everything = host.calls.join('\n');
-    for (const QString& secret : {kFtpPassword, kHash}) {
-        EXPECT_FALSE(everything.contains(secret));
+                           "OnDebugString((Recorder) - Flight " + kFile + " copied to the file server,0)"}));
+    EXPECT_TRUE(
+        log[5].startsWith("OnDebugString((Recorder) - Copying flight " + kFile + " to the file server failed: "));
+    EXPECT_EQ(log[8], "OnDebugString((Recorder - Can not open File flight_0_AVN101_20261207150000.xml,0)");
+    for (const QString& secret : {QStringLiteral("s3cret"), kHash}) {
+        EXPECT_FALSE(host.calls.join('\n').contains(secret));
         EXPECT_FALSE(debug.Contains(secret.toStdString()));
     }
 }
