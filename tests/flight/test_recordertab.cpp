@@ -1,5 +1,4 @@
-// The recorder page for each aircraft sample and at the upload: the fields, the live position post, the login at
-// the recorder web service (the loopback server) and the copy of a flight file to its FTP server.
+// The recorder page per sample and at the upload: fields, live position, login at the loopback service, FTP copy.
 #include "flight/flightphasetracker.h"
 #include "flight/tab_flightrecorder.h"
 #include "forms/mainwindowform.h"
@@ -64,12 +63,11 @@ protected:
 
     QByteArray WriteFlightFile()
     {
-        QDir().mkpath(CSettings::GetFlightsFolder());
-        QFile file(QDir(CSettings::GetFlightsFolder()).filePath(kFile));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         const QByteArray contents
             = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Flight>\n    <FlightData/>\n</Flight>\n";
-        file.write(contents);
+        QDir().mkpath(CSettings::GetFlightsFolder());
+        QFile file(QDir(CSettings::GetFlightsFolder()).filePath(kFile));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(contents) > 0);
         return contents;
     }
 
@@ -113,7 +111,7 @@ TEST_F(RecorderTabTest, FieldsShowUtcTimesOfDayAndThePhaseOnlyWhileThePageIsShow
     EXPECT_EQ(shown, QStringList({"06:05:09", "", "", "", "00:00:00", "Taxi"}));
 }
 
-TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySeconds)
+TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySecondsAndLogsFailuresAfterATimeOut)
 {
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl("  " + server.BaseUrl() + "/live.php \n");
@@ -143,19 +141,19 @@ TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySecon
     EXPECT_EQ(form.queryItemValue(QStringLiteral("user_name"), QUrl::FullyDecoded), "jo=e 100% ü");
 
     // Off, or an address of 5 characters: nothing is tried at all.
-    platform::ScopedDebugCapture debug;
-    for (const auto& [enabled, url] : {std::pair{true, " a.b/c "}, {false, "http://127.0.0.1:9/live.php"}}) {
-        CSettings::SetIsFlight2PhpFile(enabled);
-        CSettings::SetFlight2PhpFileUrl(QString::fromLatin1(url));
-        clock.AdvanceMs(31000);
-        ui.tab_recorder->Update(tracker);
+    {
+        platform::ScopedDebugCapture debug;
+        for (const auto& [enabled, url] : {std::pair{true, " a.b/c "}, {false, "http://127.0.0.1:9/live.php"}}) {
+            CSettings::SetIsFlight2PhpFile(enabled);
+            CSettings::SetFlight2PhpFileUrl(QString::fromLatin1(url));
+            clock.AdvanceMs(31000);
+            ui.tab_recorder->Update(tracker);
+        }
+        EXPECT_EQ(server.Posts().size(), 2);
+        EXPECT_TRUE(debug.Lines().empty());
     }
-    EXPECT_EQ(server.Posts().size(), 2);
-    EXPECT_TRUE(debug.Lines().empty());
-}
 
-TEST_F(RecorderTabTest, FailedLivePositionIsLoggedAfterTheTimeOutWithoutTheAddressPasswordAndCountsAsSent)
-{
+    // A failure is logged after the time-out, without the address's password, and counts as sent.
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl(QStringLiteral("http://joe:secret@127.0.0.1:%1/live.php").arg(server.Port()));
     ui.tab_recorder->SetLivePositionTimeoutMs(500);
@@ -180,63 +178,49 @@ TEST_F(RecorderTabTest, LoginOutcomeDecidesWhetherTheUserIsAskedAndOnlyYesReache
     ASSERT_TRUE(fileServer.listen(QHostAddress::LocalHost));
     ui.tab_recorder->SetFtpPort(fileServer.serverPort());
     const QString question = QStringLiteral("Copy file to server?");
+    const QByteArray ftp = kFileServer + "x";
     using Failure = tools::WxServer::Failure;
-    struct Case
+    const struct
     {
         const char* userId;
         const char* hash;
-        const char* file;
+        const char* file; // empty: kFile
         QByteArray reply;
         Failure failure;
-        PromptAnswer answer;
-        QStringList texts;
-        int connects;
-    };
-    const Case cases[] = {
-        {"0", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
-        {"4x", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
-        {"42", "x", "", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
-        {"42", "9fKq", "../aerovane_pro.ini", kFileServer + "x", Failure::None, PromptAnswer::Yes, {}, 0},
-        {"42",
-         "9fKq",
-         "",
-         "UserID=42\nLogin=failed\nFTPPass=a=b\n",
-         Failure::None,
-         PromptAnswer::Yes,
-         {"Login failed..."},
-         0},
-        {"42", "9fKq", "", "Login=success\nFTPPass=a=b\n", Failure::None, PromptAnswer::Yes, {"Wrong Format"}, 0},
-        {"42", "9fKq", "", kFileServer + "x", Failure::NotFound, PromptAnswer::Yes, {"Not Found", question}, 1},
-        {"42",
-         "9fKq",
-         "",
-         QByteArray(1024 * 1024 + 1, 'x'),
-         Failure::None,
-         PromptAnswer::Yes,
-         {"longer than 1048576 bytes", question},
-         1},
-        {"42", "9fKq", "", "Login=success\nUserID=42\n", Failure::None, PromptAnswer::Yes, {question}, 1},
-        {"42", "9fKq", "", kFileServer + "x", Failure::None, PromptAnswer::No, {question}, 0},
+        bool yes;
+        QStringList boxes; // the texts they contain, in order
+    } cases[] = {
+        {"0", "9fKq", "", ftp, Failure::None, true, {}},
+        {"4x", "9fKq", "", ftp, Failure::None, true, {}},
+        {"42", "x", "", ftp, Failure::None, true, {}},
+        {"42", "9fKq", "../aerovane_pro.ini", ftp, Failure::None, true, {}},
+        {"42", "9fKq", "", "UserID=42\nLogin=failed\nFTPPass=a=b\n", Failure::None, true, {"Login failed..."}},
+        {"42", "9fKq", "", "Login=success\nFTPPass=a=b\n", Failure::None, true, {"Wrong Format"}},
+        {"42", "9fKq", "", ftp, Failure::NotFound, true, {"Not Found", question}},
+        {"42", "9fKq", "", QByteArray(1024 * 1024 + 1, 'x'), Failure::None, true, {"than 1048576 bytes", question}},
+        {"42", "9fKq", "", "Login=success\nUserID=42\n", Failure::None, true, {question}},
+        {"42", "9fKq", "", ftp, Failure::None, false, {question}},
     };
     int connects = 0;
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
         CSettings::SetAerovaneUserId(QString::fromLatin1(c.userId));
         CSettings::SetAerovaneRecorderHash(QString::fromLatin1(c.hash));
         SetLoginReply(c.reply);
         server.SetFailure(QStringLiteral("/index.php"), c.failure);
         prompter.asked.clear();
-        prompter.answers = {c.answer, c.answer};
+        const PromptAnswer answer = c.yes ? PromptAnswer::Yes : PromptAnswer::No;
+        prompter.answers = {answer, answer};
         platform::ScopedDebugCapture debug;
         ui.tab_recorder->UploadFlight(*c.file ? QString::fromLatin1(c.file) : kFile);
 
-        ASSERT_EQ(prompter.asked.size(), static_cast<std::size_t>(c.texts.size())) << c.reply.left(40).data();
-        for (int i = 0; i < c.texts.size(); ++i) {
+        ASSERT_EQ(prompter.asked.size(), static_cast<std::size_t>(c.boxes.size())) << c.reply.left(40).data();
+        for (int i = 0; i < c.boxes.size(); ++i) {
             const PromptRequest& box = prompter.asked[static_cast<std::size_t>(i)];
-            EXPECT_TRUE(box.text.contains(c.texts[i])) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(c.boxes[i])) << box.text.toStdString();
             EXPECT_EQ(box.title, "Aerovane - Recorder");
             EXPECT_EQ(box.kind, box.text == question ? PromptKind::Question : PromptKind::Warning);
         }
-        connects += c.connects;
+        connects += c.yes && !c.boxes.isEmpty() && c.boxes.last() == question ? 1 : 0;
         EXPECT_FALSE(debug.Contains(c.hash));
     }
     // Only the ones with a valid id, hash and name asked the service; none reached the file server.
@@ -249,7 +233,7 @@ TEST_F(RecorderTabTest, LoginOutcomeDecidesWhetherTheUserIsAskedAndOnlyYesReache
 
 TEST_F(RecorderTabTest, AcceptedUploadCopiesTheFileByteForByteAndLogsTheOutcomeWithoutPasswords)
 {
-    FtpServerProcess ftp(QStringLiteral("pilot"), QStringLiteral("s3cret"));
+    FtpServerProcess ftp;
     QString whyNot;
     if (!ftp.Start(whyNot))
         GTEST_SKIP() << whyNot.toStdString();
