@@ -169,9 +169,10 @@ TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySecon
     // A failure is logged after the time-out, without the address's password, and counts as sent.
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl(QStringLiteral("http://joe:secret@127.0.0.1:%1/live.php").arg(server.Port()));
-    ui.tab_recorder->SetLivePositionTimeoutMs(500);
     const std::string expected = "request of " + server.BaseUrl().toStdString() + "/live.php failed: ";
     for (const auto failure : {tools::WxServer::Failure::Stall, tools::WxServer::Failure::NotFound}) {
+        // Half a second for the server that never answers; the refusal has a minute to come.
+        ui.tab_recorder->SetLivePositionTimeoutMs(failure == tools::WxServer::Failure::Stall ? 500 : 60000);
         server.SetFailure(QStringLiteral("/live.php"), failure);
         platform::ScopedDebugCapture debug;
         clock.AdvanceMs(31000);
