@@ -169,9 +169,10 @@ TEST_F(RecorderTabTest, LivePositionPostsEveryValueEncodedAtMostEveryThirtySecon
     // A failure is logged after the time-out, without the address's password, and counts as sent.
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl(QStringLiteral("http://joe:secret@127.0.0.1:%1/live.php").arg(server.Port()));
-    ui.tab_recorder->SetLivePositionTimeoutMs(500);
     const std::string expected = "request of " + server.BaseUrl().toStdString() + "/live.php failed: ";
     for (const auto failure : {tools::WxServer::Failure::Stall, tools::WxServer::Failure::NotFound}) {
+        // Half a second for the server that never answers; the refusal has a minute to come.
+        ui.tab_recorder->SetLivePositionTimeoutMs(failure == tools::WxServer::Failure::Stall ? 500 : 60000);
         server.SetFailure(QStringLiteral("/live.php"), failure);
         platform::ScopedDebugCapture debug;
         clock.AdvanceMs(31000);
@@ -235,9 +236,11 @@ TEST_F(RecorderTabTest, LivePositionAgainstATricklingServerKeepsAtMostOnePostOpe
 // deadline, however steadily the bytes come, not when the body is complete.
 TEST_F(RecorderTabTest, LivePositionEndsAtItsDeadlineWhileTheAnswersBodyIsStillComing)
 {
-    // The whole body takes 5 s, ten times the post's deadline: a post that waits for it still ends on its own.
+    // The deadline leaves the server seconds to take the post and begin the body, however loaded the machine; the
+    // whole body takes ten times that, so a post that waits for it still ends on its own.
+    constexpr int kDeadlineMs = 5000;
     constexpr int kGapMs = 20;
-    constexpr int kBodyBytes = 250;
+    constexpr int kBodyBytes = 10 * kDeadlineMs / kGapMs;
     int sent = 0;
     bool closed = false;
     QTcpServer trickling;
@@ -268,7 +271,7 @@ TEST_F(RecorderTabTest, LivePositionEndsAtItsDeadlineWhileTheAnswersBodyIsStillC
     const QString url = QStringLiteral("http://127.0.0.1:%1/live.php").arg(trickling.serverPort());
     CSettings::SetIsFlight2PhpFile(true);
     CSettings::SetFlight2PhpFileUrl(url);
-    ui.tab_recorder->SetLivePositionTimeoutMs(500);
+    ui.tab_recorder->SetLivePositionTimeoutMs(kDeadlineMs);
     platform::ScopedDebugCapture debug;
     ui.tab_recorder->Update(tracker);
 
@@ -276,7 +279,7 @@ TEST_F(RecorderTabTest, LivePositionEndsAtItsDeadlineWhileTheAnswersBodyIsStillC
     EXPECT_LT(sent, kBodyBytes) << "the post waited for the whole body";
     EXPECT_EQ(debug.Lines(),
               std::vector<std::string>{"request of " + url.toStdString() + " failed: Operation canceled\n"});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 5000)) << "the server saw the post's connection closed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000)) << "the server saw the post's connection closed";
 }
 
 TEST_F(RecorderTabTest, OnlyAGrantedLoginAsksToUploadAndEveryOtherOutcomeSaysWhy)
@@ -286,7 +289,6 @@ TEST_F(RecorderTabTest, OnlyAGrantedLoginAsksToUploadAndEveryOtherOutcomeSaysWhy
     ASSERT_TRUE(fileServer.listen(QHostAddress::LocalHost));
     const QByteArray ftp = "Login=success\nUserID=42\nFTPServer=127.0.0.1:"
         + QByteArray::number(fileServer.serverPort()) + "\nFTPUser=pilot\nFTPPass=x";
-    ui.tab_recorder->SetLoginTimeoutMs(500);
     const QString question = QStringLiteral("Copy file to server?");
     const QString failed = QStringLiteral("Recorder login failed: ");
     using Failure = tools::WxServer::Failure;
@@ -326,6 +328,9 @@ TEST_F(RecorderTabTest, OnlyAGrantedLoginAsksToUploadAndEveryOtherOutcomeSaysWhy
         {"42", "9fKq", "", QByteArray(ftp).replace("\n", "\r\n"), Failure::None, question},
     };
     for (const auto& c : cases) {
+        // Half a second for a server that never answers; every answer has a minute to come.
+        const bool unanswered = c.failure == Failure::Stall || c.failure == Failure::Trickle;
+        ui.tab_recorder->SetLoginTimeoutMs(unanswered ? 500 : 60000);
         CSettings::SetAerovaneUserId(QString::fromLatin1(c.userId));
         CSettings::SetAerovaneRecorderHash(QString::fromLatin1(c.hash));
         SetLoginReply(c.reply);
@@ -364,7 +369,7 @@ TEST_F(RecorderTabTest, EveryUploadOutcomeIsShownAndTheFlightFileIsKept)
     ASSERT_TRUE(refusing.listen(QHostAddress::LocalHost));
     const QByteArray refused = QByteArray::number(refusing.serverPort());
     refusing.close();
-    ui.tab_recorder->SetFtpTimeoutMs(1000);
+    const QByteArray stalled = QByteArray::number(stalling.serverPort());
     const QByteArray contents = WriteFlightFile();
     const QByteArray port = QByteArray::number(ftp.Port());
     const QString copied = "Flight " + kFile + " copied to the file server";
@@ -380,13 +385,14 @@ TEST_F(RecorderTabTest, EveryUploadOutcomeIsShownAndTheFlightFileIsKept)
         {port + "\nFTPUser=pilot\nFTPPass=wrong-s3cret", "", PromptKind::Warning, failed},
         {port + "\nFTPUser=reader\nFTPPass=s3cret", "", PromptKind::Warning, failed},
         {refused + "\nFTPUser=pilot\nFTPPass=s3cret", "", PromptKind::Warning, failed},
-        {QByteArray::number(stalling.serverPort()) + "\nFTPUser=pilot\nFTPPass=s3cret", "", PromptKind::Warning,
-         failed},
+        {stalled + "\nFTPUser=pilot\nFTPPass=s3cret", "", PromptKind::Warning, failed},
         {port + "\nFTPUser=pilot\nFTPPass=s3cret", "flight_0_AVN101_20261207150000.xml", PromptKind::Warning,
          "Flight flight_0_AVN101_20261207150000.xml not uploaded: "},
     };
     platform::ScopedDebugCapture debug;
     for (const auto& c : cases) {
+        // A second for the server that never answers; every answer has a minute to come.
+        ui.tab_recorder->SetFtpTimeoutMs(c.serverUserPassword.startsWith(stalled + '\n') ? 1000 : 60000);
         SetLoginReply("Login=success\nFTPServer=127.0.0.1:" + c.serverUserPassword);
         prompter.asked.clear();
         prompter.answers = {PromptAnswer::Yes, PromptAnswer::Ok};
